@@ -1,0 +1,123 @@
+#pragma once
+// The host's transaction object. One instance, `sqlca`, is the connection the
+// whole module works on; tests open a second one to play another client.
+//
+// After every statement it holds:
+//   sqlcode    0 success, 100 no row / end of cursor, -1 error
+//   sqlerrtext the database's error text (empty on success)
+//   sqlnrows   the number of rows the statement affected or returned
+//
+// Transactions follow the host's rule: the first statement that writes
+// (insert, update, delete, or a data view's update through beginWrite())
+// after connecting, COMMIT or ROLLBACK opens a transaction; COMMIT and
+// ROLLBACK end it. Reads outside a write transaction run on their own and
+// hold no snapshot or lock afterwards, on SQLite as on PostgreSQL.
+//
+// Every value reaches the database as a bound parameter: statements are
+// written with `?` placeholders and prepared once per connection.
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace host {
+
+enum class Dialect { None, Sqlite, Postgres };
+
+class Transaction {
+public:
+    static constexpr int kSuccess = 0;
+    static constexpr int kNotFound = 100;
+    static constexpr int kError = -1;
+
+    Transaction() = default;
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Connects to a database URL: a SQLite file path, ":memory:", "sqlite:PATH"
+    // or "postgresql://user[:password]@host[:port]/db". On failure returns false
+    // and leaves the reason in sqlerrtext.
+    bool connect(const QString& url);
+    void disconnect();
+    bool isConnected() const;
+    Dialect dialect() const { return dialect_; }
+    QString url() const { return url_; }
+    QSqlDatabase database() const;
+
+    // Embedded statement: binds `params` in order to the `?` placeholders.
+    // A select fetches its first row into `into` (100 when there is none).
+    int execute(const QString& sql, const QVariantList& params = {});
+    int selectInto(const QString& sql, const QVariantList& params, QVariantList& into);
+    // Convenience for a one-column select; the value is null when no row was found
+    // or the statement failed (the status tells which).
+    QVariant selectValue(const QString& sql, const QVariantList& params = {});
+
+    int commit();
+    int rollback();
+    // Opens the write transaction if none is open. Data view updates call it
+    // before their first statement.
+    bool beginWrite();
+    bool inWriteTransaction() const { return inWrite_; }
+
+    // Records the outcome of a statement run on a query prepared through
+    // prepared(); data views and cursors use it so that sqlca's status always
+    // describes the last statement.
+    void recordSuccess(long nrows, int code = kSuccess);
+    void recordError(const QSqlQuery& query);
+    void recordError(const QString& text);
+
+    // A statement prepared once per connection and reused; null when the
+    // prepare failed (sqlca then holds the error).
+    QSqlQuery* prepared(const QString& sql);
+
+    // Owner that data views put before their tables ("dbo" on a server that
+    // wants it); empty on SQLite and PostgreSQL.
+    QString tableOwner;
+    // How long a SQLite connection waits for another writer before the
+    // statement fails with a "locked" error. Set before connect().
+    int busyTimeoutMs = 5000;
+
+    int sqlcode = kError;
+    QString sqlerrtext = QStringLiteral("not connected");
+    long sqlnrows = 0;
+
+private:
+    static bool isWriteStatement(const QString& sql);
+    static bool isFileUrl(const QString& url);
+    QString errorText(const QSqlError& error) const;
+    int finishOrError(QSqlQuery& query);
+
+    QString connectionName_;
+    QString url_;
+    Dialect dialect_ = Dialect::None;
+    bool inWrite_ = false;
+    QHash<QString, std::shared_ptr<QSqlQuery>> statements_;
+};
+
+// A cursor on a select: open, fetch row by row into values, close. Each
+// call leaves its outcome in the transaction's status (fetch: 0 a row,
+// 100 end of rows, -1 error).
+class Cursor {
+public:
+    Cursor(Transaction& trans, QString sql);
+    ~Cursor();
+    int open(const QVariantList& params = {});
+    int fetch(QVariantList& into);
+    int close();
+    bool isOpen() const { return query_ != nullptr; }
+
+private:
+    Transaction& trans_;
+    QString sql_;
+    std::unique_ptr<QSqlQuery> query_;
+};
+
+// The one connection of the host application.
+extern Transaction sqlca;
+
+}  // namespace host
