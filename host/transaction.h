@@ -43,12 +43,20 @@ public:
 
     // Connects to a database URL: a SQLite file path, ":memory:", "sqlite:PATH"
     // or "postgresql://user[:password]@host[:port]/db". On failure returns false
-    // and leaves the reason in sqlerrtext.
-    bool connect(const QString& url);
+    // and leaves the reason in sqlerrtext (the URL in it without its password).
+    //
+    // A read-only connection never writes: a SQLite file must exist and is
+    // opened read-only, its journal mode is left as it is and no file is
+    // created next to it (a file in WAL mode that no other client has open,
+    // i.e. without a -wal file, is read as immutable, so that not even the
+    // shared-memory index is made); a PostgreSQL session refuses writes
+    // (default_transaction_read_only).
+    bool connect(const QString& url, bool readOnly = false);
     void disconnect();
     bool isConnected() const;
     Dialect dialect() const { return dialect_; }
     QString url() const { return url_; }
+    bool isReadOnly() const { return readOnly_; }
     QSqlDatabase database() const;
 
     // Embedded statement: binds `params` in order to the `?` placeholders.
@@ -128,6 +136,7 @@ private:
 
     QString connectionName_;
     QString url_;
+    bool readOnly_ = false;
     Dialect dialect_ = Dialect::None;
     bool inWrite_ = false;
     bool inRead_ = false;
@@ -162,5 +171,10 @@ private:
 
 // The one connection of the host application.
 extern Transaction sqlca;
+
+// A database URL as it may be shown, printed or logged: a password in it
+// (postgresql://user:***@host:port/db, or a password=... parameter) is
+// replaced by ***. Anything else, a SQLite path among them, stays as it is.
+QString redactedUrl(const QString& url);
 
 }  // namespace host

@@ -1,6 +1,7 @@
 // The demo host's main frame: menus gated by the logged-in operator's rights,
 // demo windows whose buttons follow f_button_right, and the help pages.
 #include "app/demo_window.h"
+#include "app/gui.h"
 #include "app/help_viewer.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -163,6 +165,85 @@ TEST_P(MainWindowTest, HelpTopicsOfBothManagersAreShownInTheViewer)
     EXPECT_FALSE(help.viewer()->showTopic("不存在.mht"));
     EXPECT_TRUE(help.viewer()->browser()->toPlainText().contains("没有找到帮助主题"));
     host::setHelpService(nullptr);
+}
+
+TEST_P(MainWindowTest, OpeningAWindowAppliesTheMenusRuleHoweverItIsAsked)
+{
+    testing_support::ScriptedMessages messages;
+    // --open w_right_setup as E001, who has no right on m102: refused, nothing opens.
+    auto frame = frameFor("E001");
+    EXPECT_EQ(app::openFromCommandLine(*frame, app::kRightSetupWindow), nullptr);
+    EXPECT_EQ(host::WindowRegistry::instance(app::kRightSetupWindow), nullptr);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().at(0).title, "提示");
+    EXPECT_EQ(messages.shown().at(0).text, "您没有打开「权限管理」的权限.");
+
+    // Demo windows: level 0 (w205) and no row at all (w302) are refused alike.
+    messages.clear();
+    EXPECT_EQ(app::openWindow("w_location"), nullptr);
+    EXPECT_EQ(app::openWindow("w_fee_settle"), nullptr);
+    EXPECT_EQ(messages.texts(), QStringList({"您没有打开「库位管理」的权限.", "您没有打开「费用结算」的权限."}));
+    EXPECT_EQ(host::WindowRegistry::instance("w_location"), nullptr);
+    EXPECT_EQ(host::WindowRegistry::instance("w_fee_settle"), nullptr);
+
+    // Level 1 is enough: E004 may open 部门管理 from the menu, tagged with its code.
+    messages.clear();
+    auto e004 = frameFor("E004");
+    e004->menuBar()->findChild<QAction*>("m_department")->trigger();
+    host::Window* department = host::WindowRegistry::instance(app::kDepartmentWindow);
+    ASSERT_NE(department, nullptr) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(department->tag(), "m101");
+    EXPECT_EQ(app::openWindow(app::kRightSetupWindow), nullptr);
+    EXPECT_EQ(messages.texts(), QStringList({"您没有打开「权限管理」的权限."}));
+}
+
+TEST_P(MainWindowTest, AdminOpensEveryWindowEachTaggedWithItsCode)
+{
+    testing_support::ScriptedMessages messages;
+    host::gs_user_id = "admin";
+    for (const app::HostModule& module : app::hostModules()) {
+        host::Window* window = app::openWindow(module.windowClass);
+        ASSERT_NE(window, nullptr) << module.windowClass.toStdString();
+        EXPECT_EQ(window->tag(), module.code) << module.windowClass.toStdString();
+    }
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join('\n').toStdString();
+    // A window the host's menus do not open is not opened by name either.
+    EXPECT_EQ(app::openWindow("w_right_user_add"), nullptr);
+    EXPECT_EQ(host::WindowRegistry::instance("w_right_user_add"), nullptr);
+    EXPECT_EQ(messages.texts(), QStringList({"「w_right_user_add」不是本程序菜单中的窗口, 不能打开."}));
+}
+
+TEST_P(MainWindowTest, AMenuEntryEnabledBeforeTheRightWasWithdrawnNoLongerOpensTheWindow)
+{
+    testing_support::ScriptedMessages messages;
+    auto frame = frameFor("E001");
+    ASSERT_TRUE(enabled(*frame, "m_stock_in"));
+    exec("update s_group_power set group_right = ? where group_id = ? and m_item_code = ?", {"0", "002", "w201"});
+    ASSERT_EQ(host::sqlca.commit(), 0);
+    frame->menuBar()->findChild<QAction*>("m_stock_in")->trigger();  // the menu was not opened again
+    EXPECT_EQ(host::WindowRegistry::instance("w_stock_in"), nullptr);
+    EXPECT_EQ(messages.texts(), QStringList({"您没有打开「入库登记」的权限."}));
+}
+
+TEST_P(MainWindowTest, RightsThatCannotBeReadOpenNothingAndSayWhy)
+{
+    testing_support::ScriptedMessages messages;
+    host::gs_user_id = "E001";
+    exec("alter table s_group_power rename to s_group_power_gone");
+    ASSERT_EQ(host::sqlca.commit(), 0);
+    EXPECT_EQ(app::openWindow("w_stock_in"), nullptr);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown().at(0).text.startsWith("无法读取您对「入库登记」的权限, 不能打开: "))
+        << messages.shown().at(0).text.toStdString();
+}
+
+TEST_P(MainWindowTest, TheStatusBarShowsTheDatabaseWithoutItsPassword)
+{
+    host::gs_user_id = "E001";
+    app::MainWindow frame("postgresql://bob:Sup3r%40Secret@db.example:5432/wms");
+    auto* label = frame.statusBar()->findChild<QLabel*>("st_database");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "数据库: postgresql://bob:***@db.example:5432/wms");
 }
 
 WMS_INSTANTIATE_DB_TESTS(MainWindowTest);
