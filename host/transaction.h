@@ -16,6 +16,8 @@
 // Every value reaches the database as a bound parameter: statements are
 // written with `?` placeholders and prepared once per connection.
 
+#include "host/export.h"
+
 #include "host/sqlite_statements.h"
 
 #include <QHash>
@@ -30,7 +32,7 @@ namespace host {
 
 enum class Dialect { None, Sqlite, Postgres };
 
-class Transaction {
+class WMS_HOST_EXPORT Transaction {
     friend class Cursor;
 
 public:
@@ -168,7 +170,7 @@ private:
 // A cursor on a select: open, fetch row by row into values, close. Each
 // call leaves its outcome in the transaction's status (fetch: 0 a row,
 // 100 end of rows, -1 error).
-class Cursor {
+class WMS_HOST_EXPORT Cursor {
 public:
     Cursor(Transaction& trans, QString sql);
     ~Cursor();
@@ -184,11 +186,11 @@ private:
 };
 
 // The one connection of the host application.
-extern Transaction sqlca;
+extern WMS_HOST_EXPORT Transaction sqlca;
 
 // A database URL as it may be shown, printed or logged: a password in it
 // (postgresql://user:***@host:port/db, or a password=... parameter) is
 // replaced by ***. Anything else, a SQLite path among them, stays as it is.
-QString redactedUrl(const QString& url);
+WMS_HOST_EXPORT QString redactedUrl(const QString& url);
 
 }  // namespace host

@@ -265,5 +265,5 @@ TEST_F(CliProcess, APasswordInTheDatabaseUrlIsNeverPrinted)
         {"level", "--db", "postgresql://bob:Sup3rS3cret@127.0.0.1:1/wms", "--operator", "E001", "--item", "w201"});
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains("postgresql://bob:***@127.0.0.1:1/wms")) << r.err.toStdString();
-    EXPECT_FALSE((r.out + r.err).contains("Sup3rS3cret")) << r.err.toStdString();
+    EXPECT_FALSE(QString(r.out + r.err).contains("Sup3rS3cret")) << r.err.toStdString();
 }
