@@ -16,9 +16,8 @@
 // Every value reaches the database as a bound parameter: statements are
 // written with `?` placeholders and prepared once per connection.
 
-#include "host/export.h"
+#include "host_database/export.h"
 
-#include "host/sqlite_statements.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -31,10 +30,11 @@
 namespace host {
 
 struct JournalPlan;
+class SqliteStatements;
 
 enum class Dialect { None, Sqlite, Postgres };
 
-class WMS_HOST_EXPORT Transaction {
+class WMS_HOST_DATABASE_EXPORT Transaction {
     friend class Cursor;
 
 public:
@@ -42,7 +42,7 @@ public:
     static constexpr int kNotFound = 100;
     static constexpr int kError = -1;
 
-    Transaction() = default;
+    Transaction();
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -185,13 +185,14 @@ private:
     bool journaling_ = false;  // the journal's own statements are running
     QHash<QString, std::shared_ptr<const JournalPlan>> journalPlans_;
     QHash<QString, std::shared_ptr<QSqlQuery>> statements_;
-    SqliteStatements sqliteStatements_;
+    // The statements run on the SQLite connection's own handle.
+    std::unique_ptr<SqliteStatements> sqliteStatements_;
 };
 
 // A cursor on a select: open, fetch row by row into values, close. Each
 // call leaves its outcome in the transaction's status (fetch: 0 a row,
 // 100 end of rows, -1 error).
-class WMS_HOST_EXPORT Cursor {
+class WMS_HOST_DATABASE_EXPORT Cursor {
 public:
     Cursor(Transaction& trans, QString sql);
     ~Cursor();
@@ -207,11 +208,11 @@ private:
 };
 
 // The one connection of the host application.
-extern WMS_HOST_EXPORT Transaction sqlca;
+extern WMS_HOST_DATABASE_EXPORT Transaction sqlca;
 
 // A database URL as it may be shown, printed or logged: a password in it
 // (postgresql://user:***@host:port/db, or a password=... parameter) is
 // replaced by ***. Anything else, a SQLite path among them, stays as it is.
-WMS_HOST_EXPORT QString redactedUrl(const QString& url);
+WMS_HOST_DATABASE_EXPORT QString redactedUrl(const QString& url);
 
 }  // namespace host
