@@ -142,6 +142,8 @@ TEST_F(CliProcess, ConsoleCommandsLeaveTheDatabaseAndItsFolderByteForByteUnchang
         EXPECT_EQ(r.code, 1) << r.err.toStdString();
         r = runBinary({"level", "--db", db, "--operator", "E004", "--item", "m101"});
         EXPECT_EQ(r.out.trimmed(), "1") << r.err.toStdString();
+        r = runBinary({"journal", "--db", db, "--since", "2026-01-01"});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
 
         EXPECT_EQ(tree(folder), before);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -266,4 +268,40 @@ TEST_F(CliProcess, APasswordInTheDatabaseUrlIsNeverPrinted)
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains("postgresql://bob:***@127.0.0.1:1/wms")) << r.err.toStdString();
     EXPECT_FALSE(QString(r.out + r.err).contains("Sup3rS3cret")) << r.err.toStdString();
+}
+
+TEST_F(CliProcess, JournalPrintsTheEntriesAsCsvAndRefusesABadTimeOrAMissingTable)
+{
+    {
+        host::Transaction trans;
+        ASSERT_TRUE(trans.connect(db_));
+        ASSERT_EQ(trans.execute("update s_group set group_name = ? where group_id = ?", {"仓库组", "002"}), 0);
+        ASSERT_EQ(trans.commit(), 0);
+    }
+    Result r = runBinary({"journal", "--db", db_});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    EXPECT_EQ(lines.at(0), "id,changed_at,operator_id,table_name,action,row_key,before_value,after_value");
+    EXPECT_TRUE(lines.at(1).contains(",s_group,update,")) << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(1).contains("仓库组")) << lines.at(1).toStdString();
+
+    r = runBinary({"journal", "--db", db_, "--since", "2999-01-01T00:00:00Z"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.split("\r\n", Qt::SkipEmptyParts).size(), 1);
+
+    r = runBinary({"journal", "--db", db_, "--since", "last week"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains("--since 不是 ISO 8601 时间")) << r.err.toStdString();
+
+    {
+        host::Transaction trans;
+        ASSERT_TRUE(trans.connect(db_));
+        ASSERT_EQ(trans.execute("drop table s_right_journal"), 0);
+    }
+    r = runBinary({"journal", "--db", db_});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains("s_right_journal 不存在")) << r.err.toStdString();
 }
