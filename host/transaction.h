@@ -16,8 +16,8 @@
 // Every value reaches the database as a bound parameter: statements are
 // written with `?` placeholders and prepared once per connection.
 
+#include "host/database_url.h"
 #include "host_database/export.h"
-
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -222,10 +222,5 @@ private:
 
 // The one connection of the host application.
 extern WMS_HOST_DATABASE_EXPORT Transaction sqlca;
-
-// A database URL as it may be shown, printed or logged: a password in it
-// (postgresql://user:***@host:port/db, or a password=... parameter) is
-// replaced by ***. Anything else, a SQLite path among them, stays as it is.
-WMS_HOST_DATABASE_EXPORT QString redactedUrl(const QString& url);
 
 }  // namespace host
